@@ -1,0 +1,59 @@
+/** Answers of the library, for showing the page without it. */
+
+const longFamily = 'A Family With A Name Longer Than Forty Bytes';
+
+function fontLine(family, style) {
+    const padding = ' '.repeat(Math.max(0, 40 - Buffer.byteLength(family)));
+    return `${family}${padding}${style} `;
+}
+
+const fonts = [
+    ['DejaVu Sans', 'Bold'],
+    ['DejaVu Sans', 'Book'],
+    ['DejaVu Sans Mono', 'Book'],
+    ['DejaVu Serif', 'Bold'],
+    ['DejaVu Serif', 'Book'],
+    ['Noto Sans CJK SC', 'Bold'],
+    ['Noto Sans CJK SC', 'Regular'],
+    ['Noto Serif CJK SC', 'Regular'],
+    [longFamily, 'Regular'],
+    ...Array.from({ length: 40 }, (_, index) => [`Sample Face ${index + 1}`, 'Italic']),
+];
+
+const environment = [
+    'DESKTOP_SESSION=plasma',
+    'DISPLAY=:0',
+    'GTK_IM_MODULE=fcitx',
+    'HOME=/home/user',
+    'LANG=zh_CN.UTF-8',
+    'PATH=/usr/local/bin:/usr/bin:/bin',
+    'PROXY=http://user:pass@proxy.example:3128',
+    'QT_IM_MODULE=fcitx',
+    'SERVICE_TOKEN=abcdef',
+    'STRANGE=before\u202Eafter\u0007',
+    'PIPED=one|two',
+    'XMODIFIERS=@im=fcitx',
+];
+
+export const snapshot = {
+    sysinfo: 'Linux 6.1.0-18-amd64  x86_64',
+    vyrinfo: 'Version:12.1.0.1234',
+    officeinfo: 'LibreOffice Writer 文字处理 libreoffice --writer %U'
+        + '|LibreOffice Calc 电子表格 libreoffice --calc %U',
+    browserinfo: 'Mozilla Firefox 115.8.0esr|\uFFFD',
+    fontinfo: fonts.map((font) => fontLine(...font)).join('|'),
+    cpuInfo: Array(4).fill(' Example Processor 3000 @ 2.40GHz').join('|'),
+    envInfo: environment.join('|'),
+};
+
+export const answers = {
+    stratcheckenv: { result: snapshot },
+    exportsysinfo: { result: 'success' },
+    copytoclipboard: { result: 'success' },
+    router: { result: 'success' },
+    mousePress: {},
+    mouseRelease: {},
+    closemainwindow: {},
+    showminimized: {},
+    closechildwindow: {},
+};
