@@ -45,9 +45,15 @@ describe('the sections of the report', () => {
 
     it.each([
         ['DB_PASSWORD', 'x', true],
+        ['DB_PASSWORD_PROD', 'x', true],
+        ['MYSQL_PWD', 'x', true],
+        ['SMTP_PASS', 'x', true],
         ['GITHUB_TOKEN', 'x', true],
         ['HTTP_PROXY', 'http://user:word@host:1', true],
+        ['REDIS_URL', 'redis://:word@host:1', true],
         ['HTTP_PROXY', 'http://host:1', false],
+        ['SSH_ASKPASS', '/usr/bin/ssh-askpass', false],
+        ['OLDPWD', '/home/user', false],
         ['EMPTY_TOKEN', '', false],
         ['PATH', '/usr/bin', false],
     ])('take %s=%s for a secret: %s', (name, value, expected) => {
